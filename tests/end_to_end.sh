@@ -42,7 +42,7 @@ else
   message=$("${windowless[@]}" 2>&1 >/dev/null) && status=0 || status=$?
   [ "$status" -ne 0 ] && [ "$status" -lt 128 ] && [[ "$message" == *"failed to open display"* ]] ||
     fail "without a display: status $status, message '$message'"
-  version=$(sed -n 's/^project(bezier2d VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
+  version=$(sed -n '1s/^bezier2d (\(.*\)).*/\1/p' "$here/../data/changelog")
   [ "$("${windowless[@]}" --version)" = "bezier2d $version" ] || fail "--version: not $version"
   "${windowless[@]}" --help | grep -q '^Usage: bezier2d' || fail "--help shows no usage"
   for option in --help --version; do
