@@ -2,13 +2,14 @@
 // navigation to the first frame (which the page marks), for the first page of a fresh browser and
 // for pages loaded again; and what each frame costs a phone, with and without four times slower
 // processing (Lighthouse's phone): garbage, collections, animation steps and the display
-// callback's time. script/bench-web builds the site and runs this on it.
+// callback's time. script/bench --web builds the site and runs this on it.
 // Usage: node bench/page.mjs SITE_FOLDER
+import {setTimeout as sleep} from 'node:timers/promises';
+
 import {frameCost, launch, serve} from '../script/browsers.mjs';
 
 const RUNS = 3, LOADS = 6;  // fresh browsers, and pages loaded in each
 const FIRST_FRAME = "return performance.getEntriesByName('bezier2d first frame')[0]?.startTime";
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 const median = values => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const range = values => `${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)}`;
 

@@ -3,13 +3,14 @@
 // (headless, software WebGL) through its DevTools protocol and Firefox through WebDriver BiDi,
 // both with puppeteer-core; WebKitGTK's MiniBrowser through WebDriver (WebKitWebDriver). What only
 // Chromium can do (a screen's density and touch, the DevTools protocol) is there only for it.
-// Firefox and WebKit draw WebGL only on an X display (script/with-xvfb). And the web server that
+// Firefox and WebKit draw WebGL only on an X display (tests/with-xvfb). And the web server that
 // they load the site from.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import {setTimeout as sleep} from 'node:timers/promises';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {
@@ -27,7 +28,6 @@ const INSTALLED = {
   firefox: ['/usr/bin/firefox-esr', 'firefox-esr'],
   webkit: ['/usr/bin/WebKitWebDriver', 'webkit2gtk-driver']
 };
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // A program to run in the page, as an expression: a function called with `args` (sent as its
 // source, so it must use nothing but its arguments and the page's globals), or a function body.
@@ -37,15 +37,17 @@ const program = (code, args) => typeof code == 'function' ?
 
 // Serves a folder at http://127.0.0.1:PORT/ as an ordinary static host does: each file with its
 // Last-Modified, If-Modified-Since answered, no Cache-Control (so the browser's HTTP cache keeps
-// files as long as its heuristics say). Files whose names `missing` matches are answered with 404;
-// with `alter`, the host adds a comment to every page it serves, as some hosts and CDNs add their
-// tags. Once stopped it answers nothing, not even on connections the browser opened ahead, until
-// stop(false).
-export function serve(folder, {missing = null, alter = false} = {}) {
+// files as long as its heuristics say). Files whose names `missing` matches are answered with 404,
+// and those `lost` matches with a connection closed unanswered, as a network that fails; with
+// `alter`, the host adds a comment to every page it serves, as some hosts and CDNs add their tags.
+// Once stopped it answers nothing, not even on connections the browser opened ahead, until
+// stop(false). It counts the requests for each path (`requests`).
+export function serve(folder, {missing = null, lost = null, alter = false} = {}) {
   const server = http.createServer((request, response) => {
-    if (server.stopped) return request.socket.destroy();
-    const file = path.join(
-        folder, new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html'));
+    const {pathname} = new URL(request.url, 'http://localhost');
+    server.requests[pathname] = (server.requests[pathname] ?? 0) + 1;
+    const file = path.join(folder, pathname.replace(/\/$/, '/index.html'));
+    if (server.stopped || lost?.test(path.basename(file))) return request.socket.destroy();
     if (!fs.existsSync(file) || missing?.test(path.basename(file))) {
       response.writeHead(404);
       return response.end();
@@ -62,6 +64,7 @@ export function serve(folder, {missing = null, alter = false} = {}) {
     const added = alter && file.endsWith('.html') ? '<!-- added by the host -->' : '';
     response.end(Buffer.concat([fs.readFileSync(file), Buffer.from(added)]));
   });
+  server.requests = {};
   server.stop = (stopped = true) => {
     server.stopped = stopped;
     server.closeAllConnections();
@@ -82,7 +85,7 @@ export async function launch(
     throw new Error(`${engine} is not installed: install the Debian package ${
         pkg} (script/bootstrap browsers)`);
   if ((engine != 'chromium' || accessible) && !process.env.DISPLAY)
-    throw new Error(`${engine} needs an X display here: run it under script/with-xvfb`);
+    throw new Error(`${engine} needs an X display here: run it under tests/with-xvfb`);
   // Firefox and WebKit tell the accessibility bus of their pages only when asked to.
   const env = accessible ? {...process.env, GNOME_ACCESSIBILITY: '1'} : process.env;
   const browser = engine == 'webkit' ?
@@ -93,11 +96,13 @@ export async function launch(
 }
 
 // The keys the test presses by name, as puppeteer and as WebDriver take them; any other name is a
-// single character, typed as a keyboard layout that has it would type it.
+// single character, typed as a keyboard layout that has it would type it. Shift+Tab holds Shift.
 const KEYS = {
   Space: [' ', ' '],
-  Tab: ['Tab', '\uE004']
+  Tab: ['Tab', '\uE004'],
+  Shift: ['Shift', '\uE008']
 };
+const chord = (name, driver) => name.split(/\+(?=.)/).map(key => KEYS[key]?.[driver] ?? key);
 // Chromium with software WebGL, and no network of its own.
 const CHROMIUM_FLAGS = [
   '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
@@ -136,7 +141,12 @@ async function puppeteerBrowser(engine, reducedMotion, shared, accessible, env) 
     },
     // Runs a program in the page and returns its result (awaited, if a promise).
     run: (code, ...args) => page.evaluate(program(code, args)),
-    key: name => page.keyboard.press(KEYS[name]?.[0] ?? name),
+    key: async name => {
+      const keys = chord(name, 0);
+      for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+      await page.keyboard.press(keys.at(-1));
+      for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+    },
     click: (x, y) => page.mouse.click(x, y),
     viewport: (width, height, ratio = 1) =>
         page.setViewport({width, height, deviceScaleFactor: ratio}),
@@ -161,7 +171,7 @@ async function puppeteerBrowser(engine, reducedMotion, shared, accessible, env) 
     cdp: (method, parameters = {}) => cdp.send(method, parameters),
     // Puppeteer knows only the characters of a US keyboard.
     key: async name => {
-      if (KEYS[name] || name.charCodeAt(0) < 0x80) return key(name);
+      if (name.length > 1 || name.charCodeAt(0) < 0x80) return key(name);
       await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key: name, text: name});
       await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: name});
     },
@@ -217,8 +227,11 @@ async function webkit(reducedMotion, env) {
     run: (code, ...args) => call(
         'POST', `${session}/execute/sync`, {script: `return ${program(code, args)}`, args: []}),
     key: name => {
-      const value = KEYS[name]?.[1] ?? name;
-      const actions = [{type: 'keyDown', value}, {type: 'keyUp', value}];
+      const keys = chord(name, 1);
+      const actions = [
+        ...keys.map(value => ({type: 'keyDown', value})),
+        ...keys.reverse().map(value => ({type: 'keyUp', value}))
+      ];
       return act({type: 'key', id: 'keyboard', actions});
     },
     click: (x, y) => act({

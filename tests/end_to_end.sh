@@ -51,6 +51,8 @@ else
     [[ $message == "bezier2d: cannot write"* ]] || fail "$option to a full disk: '$message'"
   done
 
+  [ -z "${PROGRAM_PRELOAD:-}" ] || [ -f "$PROGRAM_PRELOAD" ] ||
+    fail "no $PROGRAM_PRELOAD to preload (Debian: libgl1-mesa-dri)"
   RAND_TRACE="$work/draws" LD_PRELOAD="${PROGRAM_PRELOAD:+$PROGRAM_PRELOAD:}$2" \
     ${LAUNCHER:+"$LAUNCHER"} "${bezier2d[@]}" >"$work/out" 2>"$work/err" &
   program=$! owner=(--pid "$!")
@@ -58,7 +60,7 @@ else
 fi
 
 window=$(timeout 60 xdotool search --sync --all --onlyvisible "${owner[@]}" \
-  --name '^2D Bezier Curve$') || fail "no window titled '2D Bezier Curve'"
+  --name '^2D Bezier Curve$') || fail "no window titled '2D Bezier Curve': $(cat "$work/err")"
 read -r x y width height < <(xwininfo -id "$window" |
   awk '/Absolute upper-left|Width|Height/ { printf "%s ", $NF } END { print "" }')
 [ "$width x $height" = "720 x 540" ] || fail "window size: $width x $height"
