@@ -1,11 +1,15 @@
-// The web build's frame as it is recorded for WebGL: the ribbon of a line strip one CSS pixel wide
-// at any density, a dot's size in device pixels, and the caption's rectangles against freeglut's
-// own caption on the desktop (caption.pbm).
+// The web build's frame as it is recorded for WebGL: where the page reads its fields, the ribbon of
+// a line strip one CSS pixel wide at any density, a dot's size in device pixels, and the caption's
+// rectangles against freeglut's own caption on the desktop (caption.pbm).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +36,39 @@ webgl::Frame& startFrame(float width, float density) {
 // The frame's vertex i.
 std::vector<float> at(const webgl::Frame& frame, int i) {
   return {frame.vertices[2 * i], frame.vertices[2 * i + 1]};
+}
+
+// The word of a struct's field, and the struct's size in words, by name as the layout gives them.
+#define WORD(type, field) std::pair(#type "." #field, offsetof(webgl::type, field) / 4)
+#define SIZE(type) std::pair(#type ".words", sizeof(webgl::type) / 4)
+
+TEST(WebFrame, TheLayoutNamesEachFieldThePageReadsAtItsWord) {
+  // clang-format off
+  const std::map<std::string, std::size_t> words = {
+      WORD(Frame, density), WORD(Frame, bufferWidth), WORD(Frame, clearColour),
+      WORD(Frame, projection), WORD(Frame, blend), WORD(Frame, blendSource),
+      WORD(Frame, blendDestination), WORD(Frame, cleared), WORD(Frame, vertexCount),
+      WORD(Frame, vertices), WORD(Frame, drawCount), WORD(Frame, draws), WORD(Frame, blockCount),
+      WORD(Frame, blocks), WORD(Frame, given), WORD(Frame, captionLength), WORD(Frame, caption),
+      WORD(Frame, captionChanged), WORD(Frame, overflowed), WORD(Frame, textFirst),
+      WORD(Frame, textCount), WORD(Frame, textChanged), SIZE(Frame),
+      WORD(Draw, mode), WORD(Draw, first), WORD(Draw, count), WORD(Draw, colour),
+      WORD(Draw, pointSize), WORD(Draw, roundSize), SIZE(Draw),
+      WORD(Block, mode), WORD(Block, first), WORD(Block, count), WORD(Block, colour),
+      WORD(Block, pointSize), SIZE(Block)};
+  // clang-format on
+  // The layout's JSON: an object of each struct's fields, by name.
+  const std::string layout = webgl::layout();
+  const std::regex part(R"re("(frame|draw|block)":\{([^}]*)\})re");
+  const std::regex field(R"re("(\w+)":(\d+))re");
+  std::map<std::string, std::size_t> named;
+  for (std::sregex_iterator i(layout.begin(), layout.end(), part), end; i != end; ++i) {
+    std::string type = (*i)[1], fields = (*i)[2];
+    type[0] = static_cast<char>(std::toupper(type[0]));
+    for (std::sregex_iterator j(fields.begin(), fields.end(), field); j != end; ++j)
+      named[type + "." + (*j)[1].str()] = std::stoul((*j)[2]);
+  }
+  EXPECT_EQ(named, words) << layout;
 }
 
 TEST(WebFrame, ARibbonIsOneCssPixelWideAtEveryDensity) {

@@ -5,21 +5,52 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "helvetica18.h"
 
 namespace webgl {
 
-#ifdef __EMSCRIPTEN__
-// The page reads the frame by these word numbers.
-static_assert(offsetof(Frame, clearColour) == 4 * 2 && offsetof(Frame, cleared) == 4 * 13);
-static_assert(offsetof(Frame, vertexCount) == 4 * 14 && offsetof(Frame, draws) == 4 * 17);
-static_assert(offsetof(Frame, given) == 4 * 20 && offsetof(Frame, overflowed) == 4 * 24);
-static_assert(offsetof(Frame, textChanged) == 4 * 27);
-static_assert(sizeof(Draw) == 4 * 8 && sizeof(Block) == 4 * 7);
-#endif
-
 namespace {
+
+// The fields that the page reads, each with its offset, named as in the structs.
+struct Word {
+  const char* name;
+  std::size_t offset;
+};
+#define WEBGL_WORD(type, field) \
+  Word { #field, offsetof(type, field) }
+// clang-format off
+const Word kFrameWords[] = {
+    WEBGL_WORD(Frame, density), WEBGL_WORD(Frame, bufferWidth), WEBGL_WORD(Frame, clearColour),
+    WEBGL_WORD(Frame, projection), WEBGL_WORD(Frame, blend), WEBGL_WORD(Frame, blendSource),
+    WEBGL_WORD(Frame, blendDestination), WEBGL_WORD(Frame, cleared),
+    WEBGL_WORD(Frame, vertexCount), WEBGL_WORD(Frame, vertices), WEBGL_WORD(Frame, drawCount),
+    WEBGL_WORD(Frame, draws), WEBGL_WORD(Frame, blockCount), WEBGL_WORD(Frame, blocks),
+    WEBGL_WORD(Frame, given), WEBGL_WORD(Frame, captionLength), WEBGL_WORD(Frame, caption),
+    WEBGL_WORD(Frame, captionChanged), WEBGL_WORD(Frame, overflowed),
+    WEBGL_WORD(Frame, textFirst), WEBGL_WORD(Frame, textCount), WEBGL_WORD(Frame, textChanged)};
+const Word kDrawWords[] = {
+    WEBGL_WORD(Draw, mode), WEBGL_WORD(Draw, first), WEBGL_WORD(Draw, count),
+    WEBGL_WORD(Draw, colour), WEBGL_WORD(Draw, pointSize), WEBGL_WORD(Draw, roundSize)};
+const Word kBlockWords[] = {
+    WEBGL_WORD(Block, mode), WEBGL_WORD(Block, first), WEBGL_WORD(Block, count),
+    WEBGL_WORD(Block, colour), WEBGL_WORD(Block, pointSize)};
+// clang-format on
+#undef WEBGL_WORD
+
+// A struct as JSON: its size and each field's place, in 32-bit words.
+template <std::size_t n>
+std::string json(std::size_t size, const Word (&fields)[n]) {
+  std::string text = "{\"words\":" + std::to_string(size / 4);
+  for (const Word& field : fields)
+    text += ",\"" + std::string(field.name) + "\":" + std::to_string(field.offset / 4);
+  return text + "}";
+}
+
+const std::string kLayout = "{\"frame\":" + json(sizeof(Frame), kFrameWords) +
+                            ",\"draw\":" + json(sizeof(Draw), kDrawWords) +
+                            ",\"block\":" + json(sizeof(Block), kBlockWords) + "}";
 
 float vertices[2 * kMaxVertices];
 Draw draws[kMaxDraws];
@@ -89,6 +120,8 @@ Frame& frame() {
   frame.caption = caption;
   return frame;
 }
+
+const char* layout() { return kLayout.c_str(); }
 
 void beginFrame(Frame& frame) {
   frame.cleared = frame.vertexCount = frame.drawCount = frame.blockCount = 0;

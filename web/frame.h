@@ -41,35 +41,29 @@ struct Block {
 };
 
 // The frame, readable from the page at the swap: JavaScript finds it at the address that
-// webGLStartFrame() is given, as 32-bit words, floats and addresses in the program's memory:
-//   0 density, 1 bufferWidth: set by the page before the frame (device pixels per CSS pixel, and
-//     the drawing buffer's width in device pixels);
-//   2-5 the clear colour, 6-9 the projection (left, right, bottom, top), 10 blend (0 or 1),
-//     11 and 12 its source and destination factors, 13 cleared (0 or 1);
-//   14 vertexCount, 15 vertices (x, y pairs of floats in view units);
-//   16 drawCount, 17 draws (Draw: 8 words each);
-//   18 blockCount, 19 blocks (Block: 7 words each), 20 given (the blocks' x, y pairs);
-//   21 captionLength, 22 caption (its characters), 23 captionChanged (0 or 1), 24 overflowed,
-//   25 textFirst, 26 textCount (the text's vertices, from vertex textFirst on), 27 textChanged
-//   (0 or 1: whether they differ from the last frame's, so that the page uploads them only then).
+// webGLStartFrame() is given, as 32-bit words, floats and addresses in the program's memory, each
+// field at the word that layout() names. The page sets the first two before the frame: the
+// density (device pixels per CSS pixel) and the drawing buffer's width in device pixels.
 struct Frame {
   float density = 1;
   float bufferWidth = 720;
   float clearColour[4] = {0, 0, 0, 0};
-  float projection[4] = {-1, 1, -1, 1};
+  float projection[4] = {-1, 1, -1, 1};  // left, right, bottom, top
   std::uint32_t blend = 0, blendSource = 1, blendDestination = 0;
-  std::uint32_t cleared = 0;
+  std::uint32_t cleared = 0;  // whether the frame started and can be drawn
   std::uint32_t vertexCount = 0;
-  float* vertices;
+  float* vertices;  // x, y pairs in view units
   std::uint32_t drawCount = 0;
   Draw* draws;
   std::uint32_t blockCount = 0;
   Block* blocks;
-  float* given;
+  float* given;  // the blocks' x, y pairs
   std::uint32_t captionLength = 0;
-  unsigned char* caption;
+  unsigned char* caption;  // Latin-1, a byte a character
   std::uint32_t captionChanged = 0;
   std::uint32_t overflowed = 0;
+  // The text's vertices, from vertex textFirst on, and whether they differ from the last frame's
+  // (the page uploads them only then).
   std::uint32_t textFirst = kTextFirst, textCount = 0, textChanged = 0;
   // The recorder's own: where the next character goes, and the draw of its line.
   int textX = 0, textY = 0;
@@ -78,6 +72,9 @@ struct Frame {
 
 // The frame's memory, made once for the life of the program.
 Frame& frame();
+// Where the page finds each field of the frame, of a draw and of a block, by name: the word it
+// starts at, and each struct's size in words, as JSON made from the structs themselves.
+const char* layout();
 
 // Starts a frame: the lists are emptied, the state is kept.
 void beginFrame(Frame& frame);

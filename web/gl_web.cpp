@@ -9,6 +9,7 @@
 #include <GL/glut.h>
 
 #include <emscripten/console.h>
+#include <emscripten/em_macros.h>
 
 #include <cstdint>
 
@@ -19,6 +20,8 @@
 extern "C" int webGLStartFrame(webgl::Frame* frame);
 // Uploads the frame and draws it (gl_web.js).
 extern "C" void webGLFinishFrame(const webgl::Frame* frame);
+// Where the page finds the frame's fields (frame.h), asked once.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* webGLFrameLayout() { return webgl::layout(); }
 
 namespace {
 
@@ -46,12 +49,14 @@ void glutInitWindowSize(int, int) {}
 void glutInitDisplayMode(unsigned int) {}
 int glutGetWindow() { return 1; }
 
+// Smooth lines need nothing here: line strips are ribbons of triangles, as smooth as the page's
+// context draws them (antialiased where it can be).
 void glEnable(GLenum capability) {
   if (capability == GL_BLEND)
     recorded.blend = 1;
   else if (capability == GL_POINT_SMOOTH)
     pointSmooth = true;
-  else if (capability != GL_LINE_SMOOTH)  // lines are always smoothed: the context is multisampled
+  else if (capability != GL_LINE_SMOOTH)
     unsupported("a capability given to glEnable");
 }
 

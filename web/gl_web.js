@@ -16,12 +16,14 @@ mergeInto(LibraryManager.library, {
     drawn: false,   // whether a frame has been drawn
     shownWidth: 0,  // the canvas's size on the page, in CSS pixels
     shownHeight: 0,
+    words: null,  // where each field of the frame, a draw and a block is, by name (frame.h)
 
     // Takes the canvas's context over (page.js has made it, or it is made here), if there is one,
     // with listeners for its loss: a context lost at any time is asked back, and the page hears of
     // the loss and of the return. redraw() is called when the context comes back, and when the
     // canvas changes size or moves to a screen of another density.
     create: function(canvas, redraw) {
+      webGL.words = JSON.parse(UTF8ToString(_webGLFrameLayout()));
       webGL.gl = canvas.getContext('webgl', Module.contextAttributes);
       if (!webGL.gl) return false;
       var lost = function() {
@@ -112,19 +114,22 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
-    // The frame's end: its vertices go to WebGL in one upload, then its draws in order (frame.h
-    // gives the frame's words). Answers whether it was drawn.
+    // The frame's end: its vertices go to WebGL in one upload, then its draws in order, each field
+    // read at the word that the program names. Answers whether it was drawn.
     finish: function(frame) {
-      var gl = webGL.gl, u = HEAPU32, f = HEAPF32, w = frame >> 2, uniforms = webGL.uniforms;
-      var at = u[w + 22];  // the caption: Latin-1, a byte a character
-      if (u[w + 23])
-        Module.page.caption(String.fromCharCode.apply(null, HEAPU8.slice(at, at + u[w + 21])));
-      if (!u[w + 13] || gl.isContextLost()) return false;
-      var count = u[w + 14], first = u[w + 15] >> 2, textFirst = u[w + 25];
+      var gl = webGL.gl, u = HEAPU32, f = HEAPF32, uniforms = webGL.uniforms, w = frame >> 2;
+      var F = webGL.words.frame, D = webGL.words.draw;  // the frame's fields, and a draw's
+      var at = u[w + F.caption];
+      if (u[w + F.captionChanged])
+        Module.page.caption(
+            String.fromCharCode.apply(null, HEAPU8.slice(at, at + u[w + F.captionLength])));
+      if (!u[w + F.cleared] || gl.isContextLost()) return false;
+      var count = u[w + F.vertexCount], first = u[w + F.vertices] >> 2,
+          textFirst = u[w + F.textFirst];
       // The text's vertices, after the others, go up only when they change or the buffer is new.
-      var textEnd = textFirst + u[w + 26], fresh = webGL.bufferSize < textEnd;
+      var textEnd = textFirst + u[w + F.textCount], fresh = webGL.bufferSize < textEnd;
       if (fresh) gl.bufferData(gl.ARRAY_BUFFER, 8 * (webGL.bufferSize = textEnd), gl.STREAM_DRAW);
-      if (fresh || u[w + 27])
+      if (fresh || u[w + F.textChanged])
         gl.bufferSubData(
             gl.ARRAY_BUFFER, 8 * textFirst, f.subarray(first + 2 * textFirst, first + 2 * textEnd));
       // The vertices stay where they are in the program's memory, until that memory is replaced.
@@ -132,16 +137,18 @@ mergeInto(LibraryManager.library, {
         webGL.view = f.subarray(first, first + 2 * count);
       gl.bufferSubData(gl.ARRAY_BUFFER, 0, webGL.view);
       gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
-      gl.clearColor(f[w + 2], f[w + 3], f[w + 4], f[w + 5]);
+      var c = w + F.clearColour, p = w + F.projection;
+      gl.clearColor(f[c], f[c + 1], f[c + 2], f[c + 3]);
       gl.clear(gl.COLOR_BUFFER_BIT);
-      u[w + 10] ? gl.enable(gl.BLEND) : gl.disable(gl.BLEND);
-      gl.blendFunc(u[w + 11], u[w + 12]);
-      gl.uniform4f(uniforms.projection, f[w + 6], f[w + 7], f[w + 8], f[w + 9]);
-      for (var i = 0, d = u[w + 17] >> 2; i < u[w + 16]; ++i, d += 8) {
-        gl.uniform3f(uniforms.color, f[d + 3], f[d + 4], f[d + 5]);
-        gl.uniform1f(uniforms.pointSize, f[d + 6]);
-        gl.uniform1f(uniforms.roundSize, f[d + 7]);
-        gl.drawArrays(u[d], u[d + 1], u[d + 2]);
+      u[w + F.blend] ? gl.enable(gl.BLEND) : gl.disable(gl.BLEND);
+      gl.blendFunc(u[w + F.blendSource], u[w + F.blendDestination]);
+      gl.uniform4f(uniforms.projection, f[p], f[p + 1], f[p + 2], f[p + 3]);
+      for (var i = 0, d = u[w + F.draws] >> 2; i < u[w + F.drawCount]; ++i, d += D.words) {
+        c = d + D.colour;
+        gl.uniform3f(uniforms.color, f[c], f[c + 1], f[c + 2]);
+        gl.uniform1f(uniforms.pointSize, f[d + D.pointSize]);
+        gl.uniform1f(uniforms.roundSize, f[d + D.roundSize]);
+        gl.drawArrays(u[d + D.mode], u[d + D.first], u[d + D.count]);
       }
       return true;
     },
@@ -158,8 +165,8 @@ mergeInto(LibraryManager.library, {
       canvas.width = width;
       canvas.height = height;
     }
-    HEAPF32[frame >> 2] = ratio;
-    HEAPF32[(frame >> 2) + 1] = gl.drawingBufferWidth;
+    HEAPF32[(frame >> 2) + webGL.words.frame.density] = ratio;
+    HEAPF32[(frame >> 2) + webGL.words.frame.bufferWidth] = gl.drawingBufferWidth;
     return webGL.prepare();
   },
 

@@ -19,16 +19,18 @@ export function hook() {
     window.stepFrames = async (frames, ms) => {
       const finish = webGL.finish;
       let drawn;
-      // The program's blocks, as the frame keeps them (web/frame.h): words 18 to 20 of the frame,
-      // 7 words a block (mode, first, count, red, green, blue, point size).
+      // The program's blocks, as the frame keeps them (web/frame.h), each field where the program
+      // says it is: mode, given x, y pairs, colour.
       webGL.finish = frame => {
-        const u = HEAPU32, f = HEAPF32, w = frame >> 2, given = u[w + 20] >> 2;
-        for (let b = 0, block = u[w + 19] >> 2; b < u[w + 18]; ++b, block += 7) {
-          const blue = f[block + 3] == 0 && f[block + 5] == 1;
-          for (let i = u[block + 1]; i < u[block + 1] + u[block + 2]; ++i) {
+        const u = HEAPU32, f = HEAPF32, w = frame >> 2, {frame: F, block: B} = webGL.words;
+        const given = u[w + F.given] >> 2, blocks = u[w + F.blocks] >> 2;
+        for (let block = blocks; block < blocks + B.words * u[w + F.blockCount]; block += B.words) {
+          const blue = f[block + B.colour] == 0 && f[block + B.colour + 2] == 1;
+          const first = u[block + B.first], mode = u[block + B.mode];
+          for (let i = first; i < first + u[block + B.count]; ++i) {
             const [x, y] = [f[given + 2 * i], f[given + 2 * i + 1]];
-            if (u[block] == 0) drawn.dots.push([x, y]);
-            if (u[block] == 3 && blue && i > u[block + 1])
+            if (mode == 0) drawn.dots.push([x, y]);
+            if (mode == 3 && blue && i > first)
               drawn.blueLength += Math.hypot(x - f[given + 2 * i - 2], y - f[given + 2 * i - 1]);
           }
         }
