@@ -78,10 +78,16 @@ void vertex(Frame& frame, double x, double y, bool text = false) {
   frame.vertices[2 * i + 1] = static_cast<float>(y);
 }
 
-// A draw of the vertices from `first` to the end of the array.
-Draw& queue(Frame& frame, std::uint32_t mode, std::uint32_t first, const float colour[3]) {
+// A draw of `count` vertices from `first` on.
+Draw& queue(Frame& frame, std::uint32_t mode, std::uint32_t first, std::uint32_t count,
+            const float colour[3]) {
   Draw& draw = frame.draws[frame.drawCount++];
-  draw = {mode, first, frame.vertexCount - first, {colour[0], colour[1], colour[2]}, 1, 0};
+  draw = {.mode = mode,
+          .first = first,
+          .count = count,
+          .colour = {colour[0], colour[1], colour[2]},
+          .pointSize = 1,
+          .roundSize = 0};
   return draw;
 }
 
@@ -140,15 +146,18 @@ void addBlock(Frame& frame, std::uint32_t mode, const float* xy, std::uint32_t c
     return;
   }
   std::memcpy(frame.given + 2 * givenFirst, xy, 2 * count * sizeof(float));
-  frame.blocks[frame.blockCount++] = {
-      mode, givenFirst, count, {colour[0], colour[1], colour[2]}, pointSize};
+  frame.blocks[frame.blockCount++] = {.mode = mode,
+                                      .first = givenFirst,
+                                      .count = count,
+                                      .colour = {colour[0], colour[1], colour[2]},
+                                      .pointSize = pointSize};
   const std::uint32_t first = frame.vertexCount;
   if (mode == kLineStrip) {
     ribbon(frame, xy, count);
-    queue(frame, kTriangles, first, colour);
+    queue(frame, kTriangles, first, frame.vertexCount - first, colour);
   } else if (mode == kPoints) {
     for (std::uint32_t i = 0; i < count; ++i) vertex(frame, xy[2 * i], xy[2 * i + 1]);
-    Draw& draw = queue(frame, kPoints, first, colour);
+    Draw& draw = queue(frame, kPoints, first, count, colour);
     draw.pointSize = static_cast<float>(pointSize * unit(frame));
     draw.roundSize = smooth ? draw.pointSize : 0;
   }
@@ -158,9 +167,7 @@ void startText(Frame& frame, int x, int y, const float colour[3]) {
   frame.textX = x;
   frame.textY = y;
   frame.textDraw = frame.drawCount;
-  if (room(frame, 0, true))
-    frame.draws[frame.drawCount++] = {
-        kTriangles, kTextFirst + frame.textCount, 0, {colour[0], colour[1], colour[2]}, 1, 0};
+  if (room(frame, 0, true)) queue(frame, kTriangles, kTextFirst + frame.textCount, 0, colour);
 }
 
 void addCharacter(Frame& frame, int character) {
