@@ -5,7 +5,7 @@
 // (page.js) can pause the loop, and hears from here when there is no WebGL.
 mergeInto(LibraryManager.library, {
   $glut: {
-    startTime: 0,  // performance.now() at glutInit, moved on by the time spent paused
+    startTime: 0,  // performance.now() at glutInit, moved by the pauses and by paused presses
     display: null,
     idle: null,
     keyboard: null,

@@ -110,6 +110,7 @@ var Module = (function() {
         element('caption').textContent = text;
       },
       lost: function() {
+        clearTimeout(lostTimer);
         lostTimer = setTimeout(fail, LOST_MS, 'lost');
       },
       // The context is back: if the page had said it was gone, the picture and the focus are back,

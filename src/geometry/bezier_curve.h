@@ -10,7 +10,7 @@ struct Point {
 
 class BezierCurve {
  public:
-  // Seeds the process-wide rand() generator from the calendar second, so records made
+  // Seeds the process-wide rand() generator from the calendar second, so curves made
   // within one second draw the same control points.
   BezierCurve();
 
