@@ -1,15 +1,11 @@
-// The web build's frame as it is recorded for WebGL: where the page reads its fields, the ribbon of
-// a line strip one CSS pixel wide at any density, a dot's size in device pixels, and the caption's
-// rectangles against freeglut's own caption on the desktop (caption.pbm).
+// The web build's frame as it is recorded for WebGL: the ribbon of a line strip one CSS pixel wide
+// at any density, and the caption's rectangles against freeglut's own caption on the desktop
+// (caption.pbm). (A dot's size and roundness are checked where they are drawn, in the browsers.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstddef>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,39 +34,6 @@ std::vector<float> at(const webgl::Frame& frame, int i) {
   return {frame.vertices[2 * i], frame.vertices[2 * i + 1]};
 }
 
-// The word of a struct's field, and the struct's size in words, by name as the layout gives them.
-#define WORD(type, field) std::pair(#type "." #field, offsetof(webgl::type, field) / 4)
-#define SIZE(type) std::pair(#type ".words", sizeof(webgl::type) / 4)
-
-TEST(WebFrame, TheLayoutNamesEachFieldThePageReadsAtItsWord) {
-  // clang-format off
-  const std::map<std::string, std::size_t> words = {
-      WORD(Frame, density), WORD(Frame, bufferWidth), WORD(Frame, clearColour),
-      WORD(Frame, projection), WORD(Frame, blend), WORD(Frame, blendSource),
-      WORD(Frame, blendDestination), WORD(Frame, cleared), WORD(Frame, vertexCount),
-      WORD(Frame, vertices), WORD(Frame, drawCount), WORD(Frame, draws), WORD(Frame, blockCount),
-      WORD(Frame, blocks), WORD(Frame, given), WORD(Frame, captionLength), WORD(Frame, caption),
-      WORD(Frame, captionChanged), WORD(Frame, overflowed), WORD(Frame, textFirst),
-      WORD(Frame, textCount), WORD(Frame, textChanged), SIZE(Frame),
-      WORD(Draw, mode), WORD(Draw, first), WORD(Draw, count), WORD(Draw, colour),
-      WORD(Draw, pointSize), WORD(Draw, roundSize), SIZE(Draw),
-      WORD(Block, mode), WORD(Block, first), WORD(Block, count), WORD(Block, colour),
-      WORD(Block, pointSize), SIZE(Block)};
-  // clang-format on
-  // The layout's JSON: an object of each struct's fields, by name.
-  const std::string layout = webgl::layout();
-  const std::regex part(R"re("(frame|draw|block)":\{([^}]*)\})re");
-  const std::regex field(R"re("(\w+)":(\d+))re");
-  std::map<std::string, std::size_t> named;
-  for (std::sregex_iterator i(layout.begin(), layout.end(), part), end; i != end; ++i) {
-    std::string type = (*i)[1], fields = (*i)[2];
-    type[0] = static_cast<char>(std::toupper(type[0]));
-    for (std::sregex_iterator j(fields.begin(), fields.end(), field); j != end; ++j)
-      named[type + "." + (*j)[1].str()] = std::stoul((*j)[2]);
-  }
-  EXPECT_EQ(named, words) << layout;
-}
-
 TEST(WebFrame, ARibbonIsOneCssPixelWideAtEveryDensity) {
   // A desktop at its own size: a view unit is a CSS pixel, half a unit either side.
   webgl::Frame& frame = startFrame(720, 1);
@@ -94,17 +57,6 @@ TEST(WebFrame, ARibbonIsOneCssPixelWideAtEveryDensity) {
   EXPECT_EQ(at(phone, 1), (std::vector<float>{0x1.90bd0cp+6, 0x1.8ad4aep+6}));
   EXPECT_EQ(at(phone, 2), (std::vector<float>{0x1.8fd0bep+8, 0x1.f54ad4p+8}));
   EXPECT_EQ(at(phone, 5), (std::vector<float>{0x1.914ad4p+8, 0x1.f42f42p+8}));
-}
-
-TEST(WebFrame, DotsScaleWithTheView) {
-  webgl::Frame& frame = startFrame(1170, 3);
-  const float dots[] = {50.25f, 60.5f, 749, 549};
-  webgl::addBlock(frame, webgl::kPoints, dots, 2, kBlue, 5, true);
-  webgl::addBlock(frame, webgl::kPoints, dots, 2, kWhite, 5, false);
-  ASSERT_EQ(frame.drawCount, 2u);
-  EXPECT_EQ(frame.draws[0].pointSize, 8.125f);  // 5 view units of 1170 / 720 device pixels
-  EXPECT_EQ(frame.draws[0].roundSize, 8.125f);
-  EXPECT_EQ(frame.draws[1].roundSize, 0);
 }
 
 TEST(WebFrame, TheCaptionIsFreeglutsPixelForPixel) {

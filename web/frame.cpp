@@ -13,15 +13,16 @@ namespace webgl {
 
 namespace {
 
-// The fields that the page reads, each with its offset, named as in the structs.
+// The fields that the page reads, named as in the structs, each with its offset, size and
+// alignment.
 struct Word {
   const char* name;
-  std::size_t offset;
+  std::size_t offset, size, align;
 };
 #define WEBGL_WORD(type, field) \
-  Word { #field, offsetof(type, field) }
+  Word { #field, offsetof(type, field), sizeof(type::field), alignof(decltype(type::field)) }
 // clang-format off
-const Word kFrameWords[] = {
+constexpr Word kFrameWords[] = {
     WEBGL_WORD(Frame, density), WEBGL_WORD(Frame, bufferWidth), WEBGL_WORD(Frame, clearColour),
     WEBGL_WORD(Frame, projection), WEBGL_WORD(Frame, blend), WEBGL_WORD(Frame, blendSource),
     WEBGL_WORD(Frame, blendDestination), WEBGL_WORD(Frame, cleared),
@@ -30,14 +31,30 @@ const Word kFrameWords[] = {
     WEBGL_WORD(Frame, given), WEBGL_WORD(Frame, captionLength), WEBGL_WORD(Frame, caption),
     WEBGL_WORD(Frame, captionChanged), WEBGL_WORD(Frame, overflowed),
     WEBGL_WORD(Frame, textFirst), WEBGL_WORD(Frame, textCount), WEBGL_WORD(Frame, textChanged)};
-const Word kDrawWords[] = {
+constexpr Word kDrawWords[] = {
     WEBGL_WORD(Draw, mode), WEBGL_WORD(Draw, first), WEBGL_WORD(Draw, count),
     WEBGL_WORD(Draw, colour), WEBGL_WORD(Draw, pointSize), WEBGL_WORD(Draw, roundSize)};
-const Word kBlockWords[] = {
+constexpr Word kBlockWords[] = {
     WEBGL_WORD(Block, mode), WEBGL_WORD(Block, first), WEBGL_WORD(Block, count),
     WEBGL_WORD(Block, colour), WEBGL_WORD(Block, pointSize)};
 // clang-format on
 #undef WEBGL_WORD
+
+// Whether the fields follow one another from the struct's start to `end`, each where its alignment
+// puts it: every field up to there is named, so that the page can read it.
+template <std::size_t n>
+constexpr bool tiles(const Word (&fields)[n], std::size_t end) {
+  std::size_t next = 0;
+  for (const Word& field : fields) {
+    next = (next + field.align - 1) / field.align * field.align;
+    if (field.offset != next) return false;
+    next += field.size;
+  }
+  return next == end;
+}
+// The frame's last fields are the recorder's own.
+static_assert(tiles(kFrameWords, offsetof(Frame, textX)));
+static_assert(tiles(kDrawWords, sizeof(Draw)) && tiles(kBlockWords, sizeof(Block)));
 
 // A struct as JSON: its size and each field's place, in 32-bit words.
 template <std::size_t n>
@@ -48,9 +65,9 @@ std::string json(std::size_t size, const Word (&fields)[n]) {
   return text + "}";
 }
 
-const std::string kLayout = "{\"frame\":" + json(sizeof(Frame), kFrameWords) +
-                            ",\"draw\":" + json(sizeof(Draw), kDrawWords) +
-                            ",\"block\":" + json(sizeof(Block), kBlockWords) + "}";
+const std::string kLayout = "{\"Frame\":" + json(sizeof(Frame), kFrameWords) +
+                            ",\"Draw\":" + json(sizeof(Draw), kDrawWords) +
+                            ",\"Block\":" + json(sizeof(Block), kBlockWords) + "}";
 
 float vertices[2 * kMaxVertices];
 Draw draws[kMaxDraws];

@@ -22,6 +22,30 @@ extern "C" int webGLStartFrame(webgl::Frame* frame);
 extern "C" void webGLFinishFrame(const webgl::Frame* frame);
 // Where the page finds the frame's fields (frame.h), asked once.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* webGLFrameLayout() { return webgl::layout(); }
+// The page's one shader program: each vertex in view units put on the canvas by the projection;
+// points round where roundSize is not 0, their alpha falling off over the last device pixel of
+// their radius.
+constexpr char kVertexShader[] = R"(
+attribute vec2 position;
+uniform vec4 projection;
+uniform float pointSize;
+void main() {
+  gl_PointSize = pointSize;
+  vec2 unit = 2.0 * (position - projection.xz) / (projection.yw - projection.xz) - 1.0;
+  gl_Position = vec4(unit, 0.0, 1.0);
+})";
+constexpr char kFragmentShader[] = R"(
+precision mediump float;
+uniform vec3 color;
+uniform float roundSize;
+void main() {
+  float edge = (0.5 - length(gl_PointCoord - 0.5)) * roundSize + 0.5;
+  gl_FragColor = vec4(color, roundSize > 0.0 ? clamp(edge, 0.0, 1.0) : 1.0);
+})";
+// The vertex shader's source, or else the fragment shader's, for the page to build.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* webGLShader(int fragment) {
+  return fragment ? kFragmentShader : kVertexShader;
+}
 
 namespace {
 

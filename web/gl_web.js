@@ -4,7 +4,7 @@
 // backing store follows its shown size times the device-pixel ratio, so the picture is sharp on any
 // screen. The page (page.js) hears when the context is lost and when it comes back, when the
 // shaders fail, and when the first frame is drawn.
-mergeInto(LibraryManager.library, {
+var libraryWebGL = {
   $webGL: {
     gl: null,
     program: null,  // made on the first frame, and again after a restored context
@@ -16,13 +16,13 @@ mergeInto(LibraryManager.library, {
     drawn: false,   // whether a frame has been drawn
     shownWidth: 0,  // the canvas's size on the page, in CSS pixels
     shownHeight: 0,
-    words: null,  // where each field of the frame, a draw and a block is, by name (frame.h)
 
     // Takes the canvas's context over (page.js has made it, or it is made here), if there is one,
     // with listeners for its loss: a context lost at any time is asked back, and the page hears of
     // the loss and of the return. redraw() is called when the context comes back, and when the
     // canvas changes size or moves to a screen of another density.
     create: function(canvas, redraw) {
+      // Where each field of the frame, a draw and a block is, by name (frame.h).
       webGL.words = JSON.parse(UTF8ToString(_webGLFrameLayout()));
       webGL.gl = canvas.getContext('webgl', Module.contextAttributes);
       if (!webGL.gl) return false;
@@ -68,23 +68,9 @@ mergeInto(LibraryManager.library, {
       if (webGL.broken || gl.isContextLost()) return false;
       if (webGL.program) return true;
       var program = gl.createProgram();
-      var shaders = [
-        [
-          gl.VERTEX_SHADER,
-          'attribute vec2 position; uniform vec4 projection; uniform float pointSize;' +
-              'void main() { gl_PointSize = pointSize; gl_Position = vec4(2.0 * (position - ' +
-              'projection.xz) / (projection.yw - projection.xz) - 1.0, 0.0, 1.0); }'
-        ],
-        [
-          gl.FRAGMENT_SHADER,
-          // A round point's alpha falls off over the last device pixel of its radius.
-          'precision mediump float; uniform vec3 color; uniform float roundSize;' +
-              'void main() { float alpha = roundSize > 0.0 ? clamp((0.5 - length(gl_PointCoord - ' +
-              '0.5)) * roundSize + 0.5, 0.0, 1.0) : 1.0; gl_FragColor = vec4(color, alpha); }'
-        ]
-      ].map(function(source) {
-        var shader = gl.createShader(source[0]);
-        gl.shaderSource(shader, source[1]);
+      var shaders = [gl.VERTEX_SHADER, gl.FRAGMENT_SHADER].map(function(type, fragment) {
+        var shader = gl.createShader(type);
+        gl.shaderSource(shader, UTF8ToString(_webGLShader(fragment)));
         gl.compileShader(shader);
         gl.attachShader(program, shader);
         return shader;
@@ -118,7 +104,7 @@ mergeInto(LibraryManager.library, {
     // read at the word that the program names. Answers whether it was drawn.
     finish: function(frame) {
       var gl = webGL.gl, u = HEAPU32, f = HEAPF32, uniforms = webGL.uniforms, w = frame >> 2;
-      var F = webGL.words.frame, D = webGL.words.draw;  // the frame's fields, and a draw's
+      var F = webGL.words.Frame, D = webGL.words.Draw;  // the frame's fields, and a draw's
       var at = u[w + F.caption];
       if (u[w + F.captionChanged])
         Module.page.caption(
@@ -156,7 +142,6 @@ mergeInto(LibraryManager.library, {
 
   // The frame's start: the backing store takes the canvas's shown size in device pixels, and
   // the frame learns the density and the drawing buffer's width. Answers whether it can be drawn.
-  webGLStartFrame__deps: ['$webGL'],
   webGLStartFrame: function(frame) {
     var canvas = Module.canvas, gl = webGL.gl, ratio = window.devicePixelRatio || 1;
     var width = Math.round(webGL.shownWidth * ratio),
@@ -165,16 +150,18 @@ mergeInto(LibraryManager.library, {
       canvas.width = width;
       canvas.height = height;
     }
-    HEAPF32[(frame >> 2) + webGL.words.frame.density] = ratio;
-    HEAPF32[(frame >> 2) + webGL.words.frame.bufferWidth] = gl.drawingBufferWidth;
+    HEAPF32[(frame >> 2) + webGL.words.Frame.density] = ratio;
+    HEAPF32[(frame >> 2) + webGL.words.Frame.bufferWidth] = gl.drawingBufferWidth;
     return webGL.prepare();
   },
 
   // The page hears of the first frame that could be drawn.
-  webGLFinishFrame__deps: ['$webGL'],
   webGLFinishFrame: function(frame) {
     if (!webGL.finish(frame) || webGL.drawn) return;
     webGL.drawn = true;
     Module.page.drawn();
   },
-});
+};
+// Every function here uses $webGL.
+autoAddDeps(libraryWebGL, '$webGL');
+mergeInto(LibraryManager.library, libraryWebGL);

@@ -3,7 +3,7 @@
 // program only while the canvas has the focus, and a tap or a left click on it is the space bar;
 // every other key, Tab and the browser's shortcuts among them, stays the browser's. The page
 // (page.js) can pause the loop, and hears from here when there is no WebGL.
-mergeInto(LibraryManager.library, {
+var libraryGlut = {
   $glut: {
     startTime: 0,  // performance.now() at glutInit, moved by the pauses and by paused presses
     display: null,
@@ -72,12 +72,11 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  glutInit__deps: ['$glut'],
   glutInit: function(argc, argv) {
     glut.startTime = performance.now();
   },
 
-  glutCreateWindow__deps: ['$glut', '$webGL'],
+  glutCreateWindow__deps: ['$webGL'],
   // Without WebGL the page says so instead, and the program goes no further.
   glutCreateWindow: function(title) {
     document.title = UTF8ToString(title);
@@ -86,26 +85,22 @@ mergeInto(LibraryManager.library, {
     throw 'unwind';
   },
 
-  glutGet__deps: ['$glut'],
   glutGet: function(type) {
     if (type != 700 /* GLUT_ELAPSED_TIME */)
       throw 'glutGet: only GLUT_ELAPSED_TIME is kept here, not ' + type;
     return glut.now() | 0;
   },
 
-  glutDisplayFunc__deps: ['$glut'],
   glutDisplayFunc: function(func) {
     glut.display = getWasmTableEntry(func);
   },
 
-  glutIdleFunc__deps: ['$glut'],
   glutIdleFunc: function(func) {
     glut.idle = func ? getWasmTableEntry(func) : null;
     glut.schedule();
   },
 
   // The page's visibility stands for the window's.
-  glutVisibilityFunc__deps: ['$glut'],
   glutVisibilityFunc: function(func) {
     glut.visibility = getWasmTableEntry(func);
     document.addEventListener('visibilitychange', function() {
@@ -118,7 +113,6 @@ mergeInto(LibraryManager.library, {
   // space, which would scroll the page, is kept from the browser. A tap or a left click on the
   // canvas is the space bar, once per tap or click (the mouse events a browser makes up after a
   // touch are not pointer events).
-  glutKeyboardFunc__deps: ['$glut'],
   glutKeyboardFunc: function(func) {
     glut.keyboard = getWasmTableEntry(func);
     Module.canvas.addEventListener('keydown', function(event) {
@@ -142,22 +136,22 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  glutIgnoreKeyRepeat__deps: ['$glut'],
   glutIgnoreKeyRepeat: function(ignore) {
     glut.ignoreKeyRepeat = ignore != 0;
   },
 
-  glutPostWindowRedisplay__deps: ['$glut'],
   glutPostWindowRedisplay: function(window) {
     glut.postRedisplay();
   },
 
   // Draws the first frame, then returns to the browser, which runs the loop from then on; the
   // page can pause it from here.
-  glutMainLoop__deps: ['$glut'],
   glutMainLoop: function() {
     Module.pause = glut.pause;
     glut.postRedisplay();
     throw 'unwind';
   },
-});
+};
+// Every function here uses $glut.
+autoAddDeps(libraryGlut, '$glut');
+mergeInto(LibraryManager.library, libraryGlut);

@@ -22,7 +22,7 @@ export function hook() {
       // The program's blocks, as the frame keeps them (web/frame.h), each field where the program
       // says it is: mode, given x, y pairs, colour.
       webGL.finish = frame => {
-        const u = HEAPU32, f = HEAPF32, w = frame >> 2, {frame: F, block: B} = webGL.words;
+        const u = HEAPU32, f = HEAPF32, w = frame >> 2, {Frame: F, Block: B} = webGL.words;
         const given = u[w + F.given] >> 2, blocks = u[w + F.blocks] >> 2;
         for (let block = blocks; block < blocks + B.words * u[w + F.blockCount]; block += B.words) {
           const blue = f[block + B.colour] == 0 && f[block + B.colour + 2] == 1;
