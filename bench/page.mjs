@@ -2,8 +2,11 @@
 // navigation to the first frame (which the page marks), for the first page of a fresh browser and
 // for pages loaded again; and what each frame costs a phone, with and without four times slower
 // processing (Lighthouse's phone): garbage, collections, animation steps and the display
-// callback's time. script/bench --web builds the site and runs this on it.
+// callback's time; and what a phone's first visit asks of the host until the page's worker is in
+// place. script/bench --web builds the site and runs this on it.
 // Usage: node bench/page.mjs SITE_FOLDER
+import fs from 'node:fs';
+import path from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
 import {frameCost, launch, serve} from '../script/browsers.mjs';
@@ -27,7 +30,7 @@ async function displayTimes(frames) {
   return Array.from(times).sort((a, b) => a - b);
 }
 
-const server = await serve(process.argv[2]);
+const site = process.argv[2], server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 
 const first = [], again = [];
@@ -35,9 +38,8 @@ for (let run = 0; run < RUNS; ++run) {
   const browser = await launch('chromium');
   for (let load = 0; load < LOADS; ++load) {
     await browser.load(url);
-    let ms;
-    while ((ms = await browser.run(FIRST_FRAME)) === undefined) await sleep(20);
-    (load ? again : first).push(ms);
+    (load ? again : first)
+        .push(await browser.until('the first frame', () => browser.run(FIRST_FRAME)));
   }
   await browser.close();
 }
@@ -67,4 +69,21 @@ for (const slowdown of [1, 4]) {
       `${times.length} frames`);
   await browser.close();
 }
+
+// A phone's first visit: every request the host answers, on a host of its own, until the worker
+// has filled its cache and taken the page over.
+const browser = await launch('chromium'), host = await serve(site);
+await browser.viewport(390, 844, 3, true);
+await browser.load(`http://127.0.0.1:${host.address().port}/`);
+await browser.until('the worker', () => browser.run(() => !!navigator.serviceWorker.controller));
+const served = Object.entries(host.requests).map(([file, count]) => {
+  const size = fs.statSync(path.join(site, file.replace(/\/$/, '/index.html'))).size;
+  return [count, count * size];
+});
+console.log(
+    `a phone's first visit: ${served.reduce((sum, [count]) => sum + count, 0)} requests for ` +
+    `${served.length} files, ${
+        (served.reduce((sum, [, bytes]) => sum + bytes, 0) / 1024).toFixed(0)} KiB`);
+await browser.close();
+host.close();
 server.close();

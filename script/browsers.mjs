@@ -92,6 +92,16 @@ export async function launch(
       await webkit(reducedMotion, env) :
       await puppeteerBrowser(engine, reducedMotion, shared, accessible, env);
   browser.engine = engine;
+  // Polls check() until it returns something true, and answers that, for at most `seconds`, or
+  // until stop() answers why it cannot come.
+  browser.until = async (what, check, seconds = 30, stop = () => null) => {
+    for (const end = Date.now() + 1000 * seconds;; await sleep(50)) {
+      const result = await check();
+      if (result) return result;
+      const why = await stop();
+      if (why || Date.now() > end) throw new Error(`waited ${seconds} s for ${what}: ${why}`);
+    }
+  };
   return browser;
 }
 
@@ -177,6 +187,13 @@ async function puppeteerBrowser(engine, reducedMotion, shared, accessible, env) 
     },
     reduceMotion,
     tap: (x, y) => page.touchscreen.tap(x, y),
+    // Two fingers on the page at (x, y), drawn apart.
+    pinch: async (x, y) => {
+      for (const [type, apart] of [['touchStart', 40], ['touchMove', 60], ['touchEnd']]) {
+        const touchPoints = apart ? [{x: x - apart, y}, {x: x + apart, y}] : [];
+        await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+      }
+    },
     viewport: (width, height, ratio = 1, touch = false) => Promise.all([
       cdp.send(
           'Emulation.setDeviceMetricsOverride',

@@ -16,6 +16,8 @@ var Module = (function() {
   var DESKTOP = ' The desktop program, bezier2d, shows the same curves.';
   var MESSAGES = {
     load: 'The page could not load its program (%). Check the connection and reload the page.',
+    missing: 'The site is missing a file of this page (%). Reload the page later, once the site ' +
+        'is whole again.',
     stopped: 'The program stopped (%). Reload the page to start it again.',
     webgl:
         'This page needs WebGL, which this browser does not offer (or has turned off).' + DESKTOP,
@@ -26,7 +28,7 @@ var Module = (function() {
 
   // Shows the picture, or instead a message that says why there is none.
   var show = function(message) {
-    element('window').hidden = element('controls').hidden = message != null;
+    element('stage').hidden = element('controls').hidden = message != null;
     element('message').textContent = message || '';
   };
   // Says why nothing can be drawn; a lasting failure is not replaced by a passing one.
@@ -40,18 +42,28 @@ var Module = (function() {
     Module.pause(paused);
     pause.textContent = paused ? 'Play' : 'Pause';
     status.textContent = paused ? 'Paused' + why : 'Playing';
-    // The canvas's description says why it holds still, for a screen reader to say at the focus.
-    element('motion').textContent = paused && why ? status.textContent : '';
   };
-
-  element('window').hidden = false;
+  // A file that did not arrive: missing from the host (its answer says so), or lost on the way.
+  var failFile = function(file, answer) {
+    if (!(answer instanceof Response)) return fail('load', file + ': ' + (answer || 'not arrived'));
+    fail('missing', file + ': ' + answer.status + ' ' + answer.statusText);
+  };
+  element('stage').hidden = false;
   // A file of the page that did not arrive, or an error that stopped the program.
   addEventListener('error', function(event) {
     var file = event.target.src || event.target.href;
-    fail(file ? 'load' : 'stopped', file ? file + ' did not arrive' : event.message);
+    if (!file) return fail('stopped', event.message);
+    fetch(file, {method: 'HEAD', cache: 'no-store'}).then(function(response) {
+      failFile(file, !response.ok && response);
+    }, failFile.bind(null, file));
   }, true);
+  // An error that stopped the program as it started, in the promise that started it.
+  addEventListener('unhandledrejection', function(event) {
+    fail('stopped', event.reason);
+  });
+  // A context lost before the program takes it over (gl_web.js) is asked back as well.
   canvas.addEventListener('webglcontextlost', function(event) {
-    event.preventDefault();  // asks for the context back
+    event.preventDefault();
   });
   canvas.getContext('webgl', attributes);
   // Without the worker the page still works, only not offline.
@@ -63,21 +75,18 @@ var Module = (function() {
     contextAttributes: attributes,
     // The program's WebAssembly is fetched here, so that a file that fails to arrive is said.
     instantiateWasm: function(imports, receive) {
-      fetch('bezier2d.wasm', {credentials: 'same-origin'})
+      var file = 'bezier2d.wasm';
+      fetch(file, {credentials: 'same-origin'})
           .then(function(response) {
-            if (!response.ok) throw 'bezier2d.wasm: ' + response.status + ' ' + response.statusText;
+            if (!response.ok) throw response;
             return response.arrayBuffer();
           })
           .then(function(bytes) {
             return WebAssembly.instantiate(bytes, imports);
           })
-          .then(
-              function(result) {
-                receive(result.instance);
-              },
-              function(why) {
-                fail('load', why);
-              });
+          .then(function(result) {
+            receive(result.instance);
+          }, failFile.bind(null, file));
       return {};
     },
     onAbort: function(what) {

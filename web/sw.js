@@ -13,17 +13,24 @@ const FILES = JSON.parse('@SITE_FILES@');
 const hex = buffer =>
     Array.from(new Uint8Array(buffer), byte => byte.toString(16).padStart(2, '0')).join('');
 
-// Fetches the files past the browser's HTTP cache, which may hold an older build's as fresh, and
-// keeps them only if every one is this build's, with the page as the host serves it now. A host
-// caught half-deployed (this worker there, its other files not yet) gives no cache, so this
-// worker does not install, and the browser tries again on a later visit.
+// Fetches the files and keeps them only if every one is this build's, with the page as the host
+// serves it now. The page comes past the browser's HTTP cache, which may hold an older build's as
+// fresh; every other file from it where it is already (the page has just loaded most of them),
+// since a name stands for one content, unless what it holds is not that content. A host caught
+// half-deployed (this worker there, its other files not yet) gives no cache, so this worker does
+// not install, and the browser tries again on a later visit.
 async function fill() {
   const cache = await caches.open(CACHE);
-  const filled = Promise.all(['./', ...Object.keys(FILES)].map(async file => {
-    const response = await fetch(file, {cache: 'reload'});
+  const fetched = async (file, mode) => {
+    const response = await fetch(file, {cache: mode});
     const body = await response.clone().arrayBuffer();
     const digest = FILES[file] && hex(await crypto.subtle.digest('SHA-256', body));
-    if (!response.ok || digest != FILES[file]) throw new Error(`${file} is not of this build`);
+    return response.ok && digest == FILES[file] ? response : null;
+  };
+  const filled = Promise.all(['./', ...Object.keys(FILES)].map(async file => {
+    const response =
+        (file != './' && await fetched(file, 'default')) || await fetched(file, 'reload');
+    if (!response) throw new Error(`${file} is not of this build`);
     await cache.put(file, response);
   }));
   await filled.catch(async error => {

@@ -6,8 +6,8 @@
 // warnings and errors, policy violations) in sessionStorage. At ?frozen, the page's clock stands
 // still until stepFrames() moves it, running the frames asked for (window.due) at each step; it
 // returns what the last of them drew, read from the frame at the swap: the blue curve's length
-// and the dots, in view units. At ?nowebgl the browser has no WebGL; at ?noshaders no shader
-// links.
+// and the dots, in view units; a hidden page gets no frames. At ?nowebgl the browser has no WebGL;
+// at ?noshaders no shader links; at ?stopping the first frame asked for stops the program.
 export function hook() {
   const wish = new URLSearchParams(location.search);
   if (wish.has('frozen')) {
@@ -39,7 +39,7 @@ export function hook() {
       for (let frame = 0; frame < frames; ++frame) {
         drawn = {blueLength: 0, dots: []};
         now += ms;
-        due.splice(0).forEach(callback => callback(now));
+        if (!document.hidden) due.splice(0).forEach(callback => callback(now));
         await new Promise(resolve => setTimeout(resolve, 20));  // for the browser to show it
       }
       webGL.finish = finish;
@@ -62,6 +62,7 @@ export function hook() {
       log.apply(console, args);
     };
   }
+  if (wish.has('stopping')) window.requestAnimationFrame = null;
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function(type, attributes) {
     if (wish.has('nowebgl')) return null;
@@ -120,12 +121,21 @@ export function look(drawn, background) {
   return seen;
 }
 
-// What shows of the window: the canvas's opacity, the window's background, the words shown over
-// it, whether the canvas has the focus and shows a ring.
-export function loadingLook() {
+// Where the canvas is on the page, how wide and tall the page is to scroll, and what shows of the
+// window: the canvas's opacity, the window's background, the words shown over it, whether the
+// canvas has the focus and shows a ring.
+export function layout() {
+  const {clientWidth: view, scrollWidth: scroll, scrollHeight: tall} = document.documentElement;
   const canvas = document.getElementById('canvas'), words = document.getElementById('loading');
   return {
-    canvas: getComputedStyle(canvas).opacity,
+    ...canvas.getBoundingClientRect().toJSON(),
+    view,
+    scroll,
+    tall,
+    innerWidth,
+    innerHeight,
+    devicePixelRatio,
+    opacity: getComputedStyle(canvas).opacity,
     window: getComputedStyle(document.getElementById('window')).backgroundColor,
     words: words?.checkVisibility() && words.innerText,
     ring: canvas.matches(':focus-visible'),
@@ -133,21 +143,17 @@ export function loadingLook() {
   };
 }
 
-// Where the canvas is on the page, and how wide the page is to scroll.
-export function layout() {
-  const {clientWidth: view, scrollWidth: scroll} = document.documentElement;
-  const box = document.getElementById('canvas').getBoundingClientRect().toJSON();
-  return {...box, view, scroll, innerWidth, innerHeight, devicePixelRatio};
+// The page hidden, as in a tab in the background, or shown again.
+export function hide(hidden) {
+  Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+  document.dispatchEvent(new Event('visibilitychange'));
 }
 
 // Counts the program's key presses from here on (window.presses).
 export function countPresses() {
   window.presses = 0;
   window.deliver ??= glut.keyboard;
-  glut.keyboard = (...args) => {
-    ++presses;
-    deliver(...args);
-  };
+  glut.keyboard = (...args) => deliver(...args, ++presses);
 }
 
 // The page's WebGL context's extension that loses it and gives it back, kept (a lost context has
@@ -180,4 +186,23 @@ export async function updateWorker() {
   await registration.update().catch(() => {});
   while (registration.installing) await new Promise(resolve => setTimeout(resolve, 50));
   return (await caches.keys()).join();
+}
+
+// The contrast of an element's focus ring, in a screenshot of the page (a PNG, in base64), against
+// what is on either side of it halfway down its left edge: outside, and within the ring.
+export async function ringContrast(png, id) {
+  const bytes = Uint8Array.from(atob(png), character => character.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes]));
+  const context =
+      new OffscreenCanvas(image.width, image.height).getContext('2d', {willReadFrequently: true});
+  context.drawImage(image, 0, 0);
+  const box = document.getElementById(id).getBoundingClientRect(), y = box.top + box.height / 2;
+  const luminance = x =>
+      context.getImageData(x, y, 1, 1).data.slice(0, 3).reduce((sum, byte, i) => {
+        const c = byte / 255;
+        return sum +
+            [0.2126, 0.7152, 0.0722][i] * (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+      }, 0.05);
+  const [outside, ring, inside] = [box.left - 2, box.left + 1, box.left + 5].map(luminance);
+  return Math.min(...[outside, inside].map(other => Math.max(ring, other) / Math.min(ring, other)));
 }

@@ -5,9 +5,10 @@
 // error, warning or policy violation, except where a check makes it fail. What an engine's driver
 // cannot do is skipped, with the reason. The site is served over HTTP from a copy with the test's
 // hook (in_page.mjs) as the page's first script, published as the build publishes it.
-// Usage: BEZIER2D_ENGINE=chromium|firefox|webkit BEZIER2D_FILES=build-web-tests/site-files \
+// Without an engine, it checks the publishing of the site alone, with no browser.
+// Usage: [BEZIER2D_ENGINE=chromium|firefox|webkit] BEZIER2D_FILES=build-web/site-files \
 //          node --test [--test-name-pattern=PATTERN] tests/web/page.test.mjs
-// (Firefox and WebKit under script/with-xvfb.)
+// (Firefox and WebKit under tests/with-xvfb.)
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {once} from 'node:events';
@@ -17,22 +18,26 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import {after, before, test} from 'node:test';
+import {setTimeout as sleep} from 'node:timers/promises';
 import {fileURLToPath} from 'node:url';
 
 import {closeShared, frameCost, launch, serve} from '../../script/browsers.mjs';
 
 import * as inPage from './in_page.mjs';
 
-const engine = process.env.BEZIER2D_ENGINE ?? 'chromium';
-const built = process.env.BEZIER2D_FILES;  // the site's files, before they are published
+const engine = process.env.BEZIER2D_ENGINE;  // none: the publishing alone
+const built = process.env.BEZIER2D_FILES;    // the site's files, before they are published
 const CAPTION =
     "Example of infinite generation of 2D Bezier curves using De Casteljau's algorithm.";
-const CURVES = 'Three Bezier curves easing toward new random targets';  // the canvas's name
+// The canvas's name, and its description.
+const CURVES = 'Three Bezier curves easing toward new random targets';
+const HINT = 'Space, tap or click: new curves';
+const REDUCED = 'Paused, as the system asks for reduced motion';
 // The window's background, 0.1, 0.57, 0.8, in bytes.
 const BACKGROUND = [26, 145, 204];
-const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const axe = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 // The site's files as built, with the hook, published as the build publishes them, a day old (as
 // the browser's HTTP cache would keep them for hours); copied afresh for a check that changes it.
@@ -72,17 +77,18 @@ const urlOf = host => `http://127.0.0.1:${host.address().port}/`;
 // window, or a phone's; started at `query` if one is given (what its first frame drew is `drawn`);
 // `accessible`, with a screen reader's ears on the browser.
 function check(name, body, {reducedMotion, failing, alone, phone, query, accessible} = {}) {
+  if (!engine) return;
   test(name, async t => {
     // (WebKitGTK tells a screen reader nothing of live regions.)
     const told = accessible && engine != 'webkit' ? await listen(t) : null;
     const page = await open(t, told, {reducedMotion, shared: !alone, accessible}, failing);
     await (phone ? page.viewport(390, 844, 3, true) : page.viewport(1000, 700));
-    // Its ring at the first frame: on the desktop, not on a touch screen; a narrow window without
-    // touch may show it or not.
-    page.ring = phone ? (page.tap ? false : undefined) : true;
     if (query !== undefined) page.drawn = await page.start(query);
     await body(page, t);
-    if (page.unheard) t.skip(`${engine}: what a screen reader is told, not checked`);
+    if (!failing) assert.deepEqual([...page.messages, ...await page.noted()], [], 'reported');
+    // What the focused object's description said is not said again.
+    assert.deepEqual(told?.filter(said => said.startsWith('described again')) ?? [], [], 'told');
+    if (page.skipped) t.skip(page.skipped);
   });
 }
 
@@ -100,13 +106,11 @@ async function listen(t) {
 // The browser, with helpers that act on its page.
 async function open(t, told, wishes, failing) {
   const browser = await launch(engine, wishes);
-  t.after(async () => {
-    try {
-      if (!failing) assert.deepEqual([...browser.messages, ...await page.noted()], [], 'reported');
-    } finally {
-      await browser.close();
-    }
-  });
+  t.after(() => browser.close());
+  // Why a page that stops with an uncaught error cannot come to what is waited for.
+  const wait = browser.until,
+        stopped = async () =>
+            !failing && (await page.noted()).filter(noted => noted.startsWith('uncaught')).join();
   const page = Object.assign(browser, {
     text: id => browser.run(id => document.getElementById(id).textContent, id),
     // What the page noted (nothing, on a browser's own error page).
@@ -117,43 +121,25 @@ async function open(t, told, wishes, failing) {
     layout: () => browser.run(inPage.layout),
     step: (frames, ms) => browser.run((frames, ms) => stepFrames(frames, ms), frames, ms),
     clock: () => browser.run(() => performance.now() - glut.startTime),
-    // Polls check() until it returns something true, for at most `seconds`.
-    until: async (what, check, seconds = 30) => {
-      const end = Date.now() + 1000 * seconds;
-      for (let result; !(result = await check()); await sleep(50))
-        assert.ok(Date.now() < end, `waited ${seconds} s for ${what}`);
-      return check();
-    },
+    // Waits as the browser does, but fails at once where the page stopped, unless made to fail.
+    until: (what, check, seconds) => wait(what, check, seconds, stopped),
     // Loads the page (on the real clock unless the query says ?frozen) and waits for its first
-    // frame: on a frozen clock, the test runs it, and answers what it drew. Before it, the window's
-    // blue shows words that say so, not a black box; with it the canvas takes the focus, with its
-    // ring but on a touch screen, where no key was pressed.
-    start: async (query = '', host = server) => {
+    // frame: on a frozen clock, the test runs it (after `beforeFirstFrame`), and answers what it
+    // drew.
+    start: async (query = '', host = server, beforeFirstFrame = null) => {
       await browser.load(urlOf(host) + query);
       if (!query.includes('frozen'))
         return page.until('the caption', async () => await page.text('caption') == CAPTION);
       await page.until('the program', () => browser.run(() => window.glut?.frameRequested));
-      const before = await browser.run(inPage.loadingLook), drawn = await page.step(1, 100);
-      const loading = {canvas: '0', window: 'rgb(26, 145, 204)', words: 'The curves are loading'};
-      assert.deepEqual(before, {...loading, ring: false, focused: false}, 'while it loads');
-      const then = await browser.run(inPage.loadingLook);
-      const shown = {canvas: '1', words: false, ring: page.ring ?? then.ring, focused: true};
-      assert.deepEqual(then, {...loading, ...shown}, 'then');
-      return drawn;
+      await beforeFirstFrame?.();
+      return page.step(1, 100);
     },
     // What a screen reader has been told, in order (told.py), where one can listen.
     told,
     hears: (what, phrase) => told ?
         page.until(
             `${what}: "${phrase}" heard`, () => told.find(said => said.includes(phrase)), 15) :
-        void (page.unheard = true),
-    // Two fingers on the canvas at (x, y), drawn apart.
-    pinch: async (x, y) => {
-      for (const [type, apart] of [['touchStart', 40], ['touchMove', 60], ['touchEnd']]) {
-        const touchPoints = apart ? [{x: x - apart, y}, {x: x + apart, y}] : [];
-        await browser.cdp('Input.dispatchTouchEvent', {type, touchPoints});
-      }
-    },
+        void (page.skipped = `${engine}: what a screen reader is told, not checked`),
     // Presses space, or taps, clicks or pinches the middle of the canvas, on the frozen clock: the
     // picture changes at the next frame, and the program gets one press; a pinch changes nothing.
     press: async kind => {
@@ -200,11 +186,38 @@ async function checkFirstFrame(page) {
   assert.equal(caption, 'same\n', 'the caption, as the desktop program draws it');
 }
 
-check('the first frame: the blue, lines, dots, the caption; resized, its new size', async page => {
+// Before the first frame the window shows its blue and words that say the curves are loading, not
+// the canvas's black; with it the canvas takes the focus, with its ring on the desktop but not on
+// a touch screen (a narrow window without touch may show it or not).
+for (const [where, phone] of [['the desktop', false], ['a phone', true]]) {
+  check(`while it loads, the window's blue says so; then focused, on ${where}`, async page => {
+    const look = async () => {
+      const {opacity, window, words, ring, focused} = await page.layout();
+      return {opacity, window, words, ring, focused};
+    };
+    const loading = {opacity: '0', window: 'rgb(26, 145, 204)', words: 'The curves are loading'};
+    let before;
+    await page.start('?frozen', server, async () => before = await look());
+    assert.deepEqual(before, {...loading, ring: false, focused: false}, 'before the first frame');
+    const then = await look(), ring = phone ? (page.tap ? false : undefined) : true;
+    const shown = {opacity: '1', words: false, ring: ring ?? then.ring, focused: true};
+    assert.deepEqual(then, {...loading, ...shown}, 'with the first frame');
+  }, {phone});
+}
+
+// Resized, the page draws into a backing store of its new size; at 200 % zoom (1280 x 800 device
+// pixels), in a window 400 pixels high, and 320 pixels wide, the window and the controls fit with
+// nothing to scroll.
+check('the first frame: the blue, lines, dots, the caption; resized, no scrolling', async page => {
   assert.equal((await page.look()).unit, 1, 'one device pixel a view unit');
   await checkFirstFrame(page);
   await page.viewport(600, 500);
   await page.until('a backing store of the new size', () => page.backingStore(1), 10);
+  for (const [width, height, ratio] of [[640, 400, 2], [1000, 400, 1], [320, 256, 1]]) {
+    await page.viewport(width, height, ratio);
+    const shown = await page.layout(), size = `${width} x ${height}: ${JSON.stringify(shown)}`;
+    assert.ok(shown.scroll <= shown.innerWidth && shown.tall <= shown.innerHeight, size);
+  }
 }, {query: '?frozen'});
 
 check('of the keys only space acts, once, without scrolling; so does a click', async page => {
@@ -218,8 +231,12 @@ check('of the keys only space acts, once, without scrolling; so does a click', a
   await page.press('click');
 }, {query: '?frozen'});
 
-check('the curves heard; Pause and Play heard; paused, GLUT\'s clock stands still', async page => {
-  await page.hears('the curves come', `focus image: ${CURVES} / Space`);
+// Paused, GLUT's clock stands still; hidden, the page gets no frames, but the clock runs on, so
+// that shown again 5 s later, its first frame puts the curves where the time says, as a stall
+// does: on new targets, joined into a loop (red ends where green starts...). Reduced motion,
+// turned on and off on the way, pauses and plays.
+check('heard: the curves, Pause and Play; hidden, shown; reduced motion on the way', async page => {
+  await page.hears('the curves come', `focus image: ${CURVES} / ${HINT}`);
   await page.key('Tab');
   await page.key('Space');
   await page.hears('paused', 'live polite: Paused');
@@ -228,8 +245,25 @@ check('the curves heard; Pause and Play heard; paused, GLUT\'s clock stands stil
   await page.key('Space');
   await page.hears('playing', 'live polite: Playing');
   await page.step(1, 100);
-  // GLUT's clock runs over the frame after (100 ms), not over the pause.
+  // GLUT's clock runs over the frame after (100 ms), not over the pause; the timer, which
+  // ran out meanwhile, gives new targets at once, and the three curves move apart.
   assert.equal(await page.clock() - pausedAt, 100, "GLUT's clock over the pause");
+  assert.ok((await page.look()).green > 100, 'no new targets after the pause');
+
+  await page.run(inPage.hide, true);
+  await page.step(1, 5000);
+  await page.run(inPage.hide, false);
+  const {dots} = await page.step(1, 100), joints = [[3, 4], [7, 8], [11, 0]];
+  assert.ok(joints.every(([end, start]) => `${dots[end]}` == `${dots[start]}`), `${dots}`);
+
+  if (!page.reduceMotion) return page.skipped = 'reduced motion on the way: not emulated';
+  page.told?.splice(0);
+  await page.reduceMotion(true);
+  await page.hears('reduced motion turned on', `live polite: ${REDUCED}`);
+  await page.holdsStill('reduced motion turned on');
+  await page.reduceMotion(false);
+  await page.hears('reduced motion turned off', 'live polite: Playing');
+  assert.equal(await page.run(() => due.length), 1, 'no frame asked for');
 }, {query: '?frozen', accessible: true});
 
 for (const [where, phone] of [['the desktop', false], ['a phone', true]]) {
@@ -251,33 +285,74 @@ check('apart at the first timed choice; a frame: one step, next to no garbage', 
   assert.ok(cost.garbage <= 1024, `bytes of garbage a frame: ${JSON.stringify(cost)}`);
 }, {phone: true, query: ''});
 
-check('reduced motion: opens paused, says so; a press shows three curves', async page => {
+// With colours forced, dark and light, each focus ring stands out at 3:1 at least against what is
+// on either side of it: the page, and the window's blue or the button's face. On paper, the text
+// is dark on white. Without JavaScript, the page says so.
+check(
+    'forced colours: rings at 3:1; paper: dark on white; no JavaScript: said', async (page, t) => {
+      if (!page.cdp) return t.skip('the driver cannot force colours, print or turn JavaScript off');
+      for (const [scheme, key, id] of [
+               ['dark', null, 'canvas'], ['dark', 'Tab', 'pause'], ['light', null, 'pause'],
+               ['light', 'Shift+Tab', 'canvas']]) {
+        const features = [
+          {name: 'forced-colors', value: 'active'}, {name: 'prefers-color-scheme', value: scheme}
+        ];
+        await page.cdp('Emulation.setEmulatedMedia', {features});
+        if (key) await page.key(key);
+        const {data} = await page.cdp('Page.captureScreenshot', {format: 'png'});
+        const contrast = await page.run(inPage.ringContrast, data, id);
+        assert.ok(contrast >= 3, `${scheme}, the ${id}'s ring: ${contrast.toFixed(1)}:1`);
+      }
+      await page.cdp('Emulation.setEmulatedMedia', {media: 'print', features: []});
+      const paper = await page.run(
+          () => ['color', 'backgroundColor'].map(name => getComputedStyle(document.body)[name]));
+      assert.deepEqual(paper, ['rgb(0, 0, 0)', 'rgb(255, 255, 255)'], 'on paper');
+      await page.cdp('Emulation.setScriptExecutionDisabled', {value: true});
+      await page.load(urlOf(server));
+      const shown = await page.run(() => document.body.innerText);
+      assert.match(
+          shown, /^2D Bezier Curve\s+This page draws the curves with JavaScript[^]*curves.$/);
+    }, {query: '?frozen'});
+
+
+// (The pause is said in the status line, not in the canvas's description, which a screen reader
+// would say again at the canvas's focus once it changed: Firefox tells of such a change only then.)
+check('reduced motion: opens paused, says so; a press shows three curves; Play', async page => {
   assert.equal(await page.text('pause'), 'Play', 'not paused at the start');
   assert.equal((await page.look()).green, 0, 'the curves apart at the start');
-  await page.hears('reduced motion', `${CURVES} / Paused, as the system asks for reduced motion`);
+  await page.hears('the curves come', `focus image: ${CURVES} / ${HINT}`);
+  await page.hears('reduced motion', `live polite: ${REDUCED}`);
   await page.holdsStill('reduced motion');
   await page.press('space');
   const {red, green} = await page.look();
   assert.ok(red >= 100 && green >= 100, 'one press, not three curves');
   await page.holdsStill('reduced motion, after a press');
+  // Played, and the canvas's focus again: heard as it is, once.
+  for (const key of ['Tab', 'Space']) await page.key(key);
+  await page.hears('playing', 'live polite: Playing');
+  page.told?.splice(0);
+  await page.key('Shift+Tab');
+  await page.hears('the canvas again', `focus image: ${CURVES} / ${HINT}`);
 }, {reducedMotion: true, query: '?frozen', accessible: true});
 
-check('on a phone: the window whole in view, 4:3, at the density; the first frame', async page => {
-  const shown = await page.layout();
-  assert.ok(
-      shown.view == shown.innerWidth && shown.scroll <= shown.view && shown.right <= shown.view &&
-          shown.bottom <= shown.innerHeight && Math.abs(3 * shown.width - 4 * shown.height) <= 1,
-      JSON.stringify(shown));
-  // Its dots round, where the driver can set the density.
-  if (shown.devicePixelRatio == 3) await checkFirstFrame(page);
-  assert.ok(await page.backingStore(shown.devicePixelRatio), 'the backing store');
-}, {phone: true, query: '?frozen'});
-
-check('a pinch is no tap; a tap sets the curves moving at once, as one press', async (page, t) => {
-  if (!page.cdp) return t.skip('the driver has no touch');
-  await page.press('pinch');
-  await page.press('tap');
-}, {phone: true, query: '?frozen'});
+check(
+    'on a phone: whole in view, 4:3, at the density; the first frame; a pinch, a tap',
+    async page => {
+      const shown = await page.layout();
+      assert.ok(
+          shown.view == shown.innerWidth && shown.scroll <= shown.view &&
+              shown.right <= shown.view && shown.bottom <= shown.innerHeight &&
+              Math.abs(3 * shown.width - 4 * shown.height) <= 1,
+          JSON.stringify(shown));
+      // Its dots round, where the driver can set the density.
+      if (shown.devicePixelRatio == 3) await checkFirstFrame(page);
+      assert.ok(await page.backingStore(shown.devicePixelRatio), 'the backing store');
+      // A pinch is no tap; a tap sets the curves moving at once, as one press.
+      if (!page.cdp) return page.skipped = 'touch: the driver has none';
+      await page.press('pinch');
+      await page.press('tap');
+    },
+    {phone: true, query: '?frozen'});
 
 check('a lost context is said after 5 s; given back, frames again', async page => {
   await page.run(inPage.context, 'loseContext');
@@ -319,8 +394,10 @@ const isNext = page => page.run(async () => {
 });
 
 // A host that adds to the pages it serves, as some hosts and CDNs add their tags (a plain host,
-// which serves them as they are, is the simpler case), with two copies of the site: after one
-// visit the page works offline; a new build deployed worker first is not cached half-deployed, and
+// which serves them as they are, is the simpler case), with two copies of the site: a first visit
+// asks the host for each file named after its content once, by the page or else by its worker
+// (WebKit's session for a driver keeps no HTTP cache for a worker to share); after one visit the
+// page works offline; a new build deployed worker first is not cached half-deployed, and
 // once whole it arrives within three reloads; each copy keeps its own cache. (The browser looks
 // for a new worker when a visitor comes back; the test asks for it at once.)
 check('a host that adds to pages: offline, a new build whole; copies apart', async (page, t) => {
@@ -331,6 +408,10 @@ check('a host that adds to pages: offline, a new build whole; copies apart', asy
     await page.start(copy, host);
     await page.until('its worker', () => page.run(() => !!navigator.serviceWorker.controller));
   }
+  const asked = fs.readdirSync(site)
+                    .filter(file => /\.\w{12}\./.test(file))
+                    .map(file => `${file} ${host.requests[`/b/${file}`]}`);
+  if (engine != 'webkit') assert.deepEqual(asked.filter(file => !file.endsWith(' 1')), [], 'twice');
   host.stop();
   await page.start('a/', host);
   const offline = await page.look();
@@ -353,21 +434,23 @@ check('a host that adds to pages: offline, a new build whole; copies apart', asy
   await page.until('one cache for each copy', async () => each.test(await scopes()), 10);
 });
 
-// Publishing leaves nothing of an earlier build in the site, and a build that changes only the
-// worker gets a cache of its own.
-test('the site holds its build\'s files only; a new worker, a new cache', () => {
-  const target = path.join(work, 'published'), stale = path.join(target, 'stale.txt');
-  const worker = () => fs.readFileSync(path.join(target, 'sw.js'), 'utf8');
-  const cacheOf = template =>
-      publish(files, target, template) && worker().match(/const CACHE = SCOPE \+ '(\w+)'/)[1];
-  fs.mkdirSync(target);
-  fs.writeFileSync(stale, 'left by an earlier build');
-  const first = cacheOf();
-  assert.ok(!fs.existsSync(stale) && !worker().includes('stale'), 'a stale file');
-  const template = path.join(work, 'sw-next.js');
-  fs.writeFileSync(template, fs.readFileSync(`${source}/web/sw.js`, 'utf8') + '// the next one\n');
-  assert.notEqual(cacheOf(template), first, 'the same cache for another worker');
-});
+// Publishing, with no browser: it leaves nothing of an earlier build in the site, and a build that
+// changes only the worker gets a cache of its own.
+if (!engine)
+  test('the site holds its build\'s files only; a new worker, a new cache', () => {
+    const target = path.join(work, 'published'), stale = path.join(target, 'stale.txt');
+    const worker = () => fs.readFileSync(path.join(target, 'sw.js'), 'utf8');
+    const cacheOf = template =>
+        publish(files, target, template) && worker().match(/const CACHE = SCOPE \+ '(\w+)'/)[1];
+    fs.mkdirSync(target);
+    fs.writeFileSync(stale, 'left by an earlier build');
+    const first = cacheOf();
+    assert.ok(!fs.existsSync(stale) && !worker().includes('stale'), 'a stale file');
+    const template = path.join(work, 'sw-next.js');
+    fs.writeFileSync(
+        template, fs.readFileSync(`${source}/web/sw.js`, 'utf8') + '// the next one\n');
+    assert.notEqual(cacheOf(template), first, 'the same cache for another worker');
+  });
 
 // Where the page cannot draw, it says so, on the page and to a screen reader, and the canvas claims
 // no curves: the WebAssembly missing, no WebGL, shaders that do not build (and still after a lost
@@ -377,7 +460,8 @@ async function says(page, what, phrase) {
       `${what}: on the page`, async () => (await page.text('message')).startsWith(phrase));
   await page.hears(`${what}, as an alert`, `live assertive: ${phrase}`);
   assert.ok(!page.told?.join().includes(CURVES), `${what}: the canvas claims curves`);
-  assert.deepEqual((await page.noted()).filter(noted => noted.startsWith('uncaught')), [], what);
+  const uncaught = (await page.noted()).filter(noted => noted.startsWith('uncaught'));
+  assert.equal(uncaught.length, +phrase.startsWith('The program stopped'), `${what}: ${uncaught}`);
   const ran = await page.run(() => {
     document.head.append(Object.assign(document.createElement('script'), {text: 'window.ran = 1'}));
     return window.ran == 1;
@@ -385,16 +469,20 @@ async function says(page, what, phrase) {
   assert.equal(ran, false, `${what}: a script written into the page ran, against the policy`);
 }
 
+// A file missing from the host, and one lost on the way, are said apart.
+const WASM = /^bezier2d\..*\.wasm$/;
 const FAILURES = [
-  ['the WebAssembly missing', 'The page could not load its program', '', /^bezier2d\..*\.wasm$/],
+  ['the WebAssembly missing', 'The site is missing a file of this page', '', {missing: WASM}],
+  ['the WebAssembly lost', 'The page could not load its program', '', {lost: WASM}],
   ['no WebGL', 'This page needs WebGL', '?nowebgl'],
-  ['shaders that do not build', 'This browser cannot draw the curves', '?noshaders']
+  ['shaders that do not build', 'This browser cannot draw the curves', '?noshaders'],
+  ['a program that stops', 'The program stopped', '?stopping']
 ];
-for (const [what, phrase, query, missing] of FAILURES) {
-  check(`${what}: said${missing ? ', on a host of its own' : ''}`, async (page, t) => {
-    const host = missing ? await serve(site, {missing}) : server;
-    if (missing) t.after(() => host.close());
-    await page.load(urlOf(host) + query);
+for (const [what, phrase, query, host] of FAILURES) {
+  check(`${what}: said${host ? ', on a host of its own' : ''}`, async (page, t) => {
+    const served = host ? await serve(site, host) : server;
+    if (host) t.after(() => served.close());
+    await page.load(urlOf(served) + query);
     await says(page, what, phrase);
     if (query != '?noshaders') return;
     await page.run(inPage.context, 'loseContext');
