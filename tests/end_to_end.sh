@@ -53,7 +53,9 @@ else
 
   [ -z "${PROGRAM_PRELOAD:-}" ] || [ -f "$PROGRAM_PRELOAD" ] ||
     fail "no $PROGRAM_PRELOAD to preload (Debian: libgl1-mesa-dri)"
-  RAND_TRACE="$work/draws" LD_PRELOAD="${PROGRAM_PRELOAD:+$PROGRAM_PRELOAD:}$2" \
+  # LD_PRELOAD takes no path with spaces: the tracer is preloaded from the test's own folder.
+  cp "$2" "$work/rand_tracer.so"
+  RAND_TRACE="$work/draws" LD_PRELOAD="${PROGRAM_PRELOAD:+$PROGRAM_PRELOAD:}$work/rand_tracer.so" \
     ${LAUNCHER:+"$LAUNCHER"} "${bezier2d[@]}" >"$work/out" 2>"$work/err" &
   program=$! owner=(--pid "$!")
   draws() { cat "$work/draws"; }
