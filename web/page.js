@@ -11,8 +11,6 @@ var Module = (function() {
   var reduce = matchMedia('(prefers-reduced-motion: reduce)');
   var attributes = {alpha: false, depth: false, stencil: false, antialias: true};
   var paused = false, failure = null, lostTimer = null;
-  // How long a lost WebGL context may stay away before the page says so.
-  var LOST_MS = 5000;
   var DESKTOP = ' The desktop program, bezier2d, shows the same curves.';
   var MESSAGES = {
     load: 'The page could not load its program (%). Check the connection and reload the page.',
@@ -37,11 +35,16 @@ var Module = (function() {
     failure = kind;
     show(MESSAGES[kind].replace('%', detail));
   };
+  // The status line is said in a task of its own: Firefox tells a screen reader nothing of a live
+  // region that changed along with the first frame's other changes.
   var setPaused = function(wish, why) {
     paused = wish;
     Module.pause(paused);
     pause.textContent = paused ? 'Play' : 'Pause';
-    status.textContent = paused ? 'Paused' + why : 'Playing';
+    setTimeout(say, 0, paused ? 'Paused' + why : 'Playing');
+  };
+  var say = function(text) {
+    status.textContent = text;
   };
   // A file that did not arrive: missing from the host (its answer says so), or lost on the way.
   var failFile = function(file, answer) {
@@ -89,9 +92,7 @@ var Module = (function() {
           }, failFile.bind(null, file));
       return {};
     },
-    onAbort: function(what) {
-      fail('stopped', what);
-    },
+    onAbort: fail.bind(null, 'stopped'),
     // What the program's GLUT and GL tell the page.
     page: {
       // The first frame is drawn: the canvas names the curves, the hint and the Pause button show
@@ -110,9 +111,9 @@ var Module = (function() {
         reduce.addEventListener('change', function() {
           setPaused(reduce.matches, ', as the system asks for reduced motion');
         });
-        if (reduce.matches) setPaused(true, ', as the system asks for reduced motion');
         if (document.activeElement == document.body)
           canvas.focus({focusVisible: !matchMedia('(pointer: coarse)').matches});
+        if (reduce.matches) setPaused(true, ', as the system asks for reduced motion');
       },
       // The caption's text, for screen readers.
       caption: function(text) {
@@ -120,7 +121,7 @@ var Module = (function() {
       },
       lost: function() {
         clearTimeout(lostTimer);
-        lostTimer = setTimeout(fail, LOST_MS, 'lost');
+        lostTimer = setTimeout(fail, 5000, 'lost');  // said if not back within 5 s
       },
       // The context is back: if the page had said it was gone, the picture and the focus are back,
       // and that is said too.
@@ -130,7 +131,7 @@ var Module = (function() {
         failure = null;
         show(null);
         canvas.focus();
-        status.textContent = 'The curves are back';
+        setTimeout(say, 0, 'The curves are back');
       },
       failed: fail,
     },

@@ -429,6 +429,7 @@ check('a host that adds to pages: offline, a new build whole; copies apart', asy
     await page.start('a/', host);
   }
   // Once the new worker has cleared the old build's cache: one cache each, named after its scope.
+  await page.run(inPage.updateWorker);
   const scopes = () => page.run(() => caches.keys().then(names => names.sort().join()));
   const each = new RegExp(`^bezier2d ${urlOf(host)}a/ \\w+,bezier2d ${urlOf(host)}b/ \\w+$`);
   await page.until('one cache for each copy', async () => each.test(await scopes()), 10);
