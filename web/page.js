@@ -7,7 +7,7 @@
 // drives the Pause button and follows the system's wish for reduced motion.
 var Module = (function() {
   var element = document.getElementById.bind(document);
-  var canvas = element('canvas'), pause = element('pause'), status = element('status');
+  var canvas = element('canvas'), pause = element('pause');
   var reduce = matchMedia('(prefers-reduced-motion: reduce)');
   var attributes = {alpha: false, depth: false, stencil: false, antialias: true};
   var paused = false, failure = null, lostTimer = null;
@@ -24,10 +24,15 @@ var Module = (function() {
     shaders: 'This browser cannot draw the curves (%).' + DESKTOP,
   };
 
+  // Puts a text into a live region (message or status) in a task of its own: Firefox tells a
+  // screen reader nothing of a live region that changed along with other changes to the page.
+  var say = function(region, text) {
+    setTimeout(Object.assign, 0, element(region), {textContent: text});
+  };
   // Shows the picture, or instead a message that says why there is none.
   var show = function(message) {
     element('stage').hidden = element('controls').hidden = message != null;
-    element('message').textContent = message || '';
+    say('message', message || '');
   };
   // Says why nothing can be drawn; a lasting failure is not replaced by a passing one.
   var fail = function(kind, detail) {
@@ -35,16 +40,11 @@ var Module = (function() {
     failure = kind;
     show(MESSAGES[kind].replace('%', detail));
   };
-  // The status line is said in a task of its own: Firefox tells a screen reader nothing of a live
-  // region that changed along with the first frame's other changes.
   var setPaused = function(wish, why) {
     paused = wish;
     Module.pause(paused);
     pause.textContent = paused ? 'Play' : 'Pause';
-    setTimeout(say, 0, paused ? 'Paused' + why : 'Playing');
-  };
-  var say = function(text) {
-    status.textContent = text;
+    say('status', paused ? 'Paused' + why : 'Playing');
   };
   // A file that did not arrive: missing from the host (its answer says so), or lost on the way.
   var failFile = function(file, answer) {
@@ -131,7 +131,7 @@ var Module = (function() {
         failure = null;
         show(null);
         canvas.focus();
-        setTimeout(say, 0, 'The curves are back');
+        say('status', 'The curves are back');
       },
       failed: fail,
     },
