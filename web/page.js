@@ -96,11 +96,11 @@ var Module = (function() {
     // What the program's GLUT and GL tell the page.
     page: {
       // The first frame is drawn: the canvas names the curves, the hint and the Pause button show
-      // (they could not answer before), the page's benchmark finds it marked, and a system that
-      // asks for reduced motion gets the page paused. The canvas takes the focus then, unless the
-      // visitor has put it elsewhere, so that space works at once and a screen reader says that
-      // the curves have come, with a pause at the system's wish and the hint; its ring shows
-      // where a keyboard is likely, not on a touch screen.
+      // (they could not answer before), and the page's benchmark finds it marked. The canvas takes
+      // the focus then, unless the visitor has put it elsewhere, so that space works at once and a
+      // screen reader says that the curves have come, with the hint; its ring shows where a
+      // keyboard is likely, not on a touch screen. A system that asks for reduced motion gets the
+      // page paused, which the status line says.
       drawn: function() {
         performance.mark('bezier2d first frame');
         canvas.setAttribute('aria-label', 'Three Bezier curves easing toward new random targets');
